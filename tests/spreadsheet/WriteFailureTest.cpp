@@ -18,6 +18,7 @@
 #include "automation/FailureOf.h"
 #include "platform/CodePages.h"
 #include "platform/System.h"
+#include "platform/SystemErrorText.h"
 #include "platform/automation/ProgIds.h"
 #include "platform/spreadsheet/SpreadsheetServer.h"
 #include "platform/spreadsheet/WorkbookMessages.h"
@@ -310,7 +311,7 @@ TEST(WriteFailure, TheCauseIsToldInTheUsersWords) {
   };
   for (const auto& e : errors) {
     SCOPED_TRACE(e.words);
-    EXPECT_EQ(AnsiToUtf8(spreadsheet::SystemErrorText(e.error)), e.words);
+    EXPECT_EQ(AnsiToUtf8(SystemErrorText(e.error)), e.words);
     const std::string message = AnsiToUtf8(spreadsheet::WorkbookNotWrittenMessage(
         "/tmp/kelvarn-a/Book1.xlsx", e.error, "Zip generic error ZIP_ERRNO while creating the xlsx file."));
     EXPECT_NE(message.find("«/tmp/kelvarn-a/Book1.xlsx»: " + std::string(e.words) +

@@ -2,11 +2,9 @@
 
 #include <sys/wait.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "platform/ProgramText.h"
 #include "platform/System.h"
+#include "platform/SystemErrorText.h"
 
 namespace spreadsheet {
 namespace {
@@ -46,22 +44,6 @@ AnsiString FaultText(const PackageFault& fault, const SheetContent& handed) {
 }
 
 }  // namespace
-
-AnsiString SystemErrorText(int error) {
-  switch (error) {
-    case ENOENT: return AnsiText("нет такого файла или папки");
-    case EACCES:
-    case EPERM: return AnsiText("нет прав доступа");
-    case ENOSPC: return AnsiText("на диске нет свободного места");
-    case EDQUOT: return AnsiText("исчерпана дисковая квота");
-    case EFBIG: return AnsiText("файл больше допустимого размера");
-    case EROFS: return AnsiText("диск доступен только для чтения");
-    case ENOTDIR: return AnsiText("часть пути не является папкой");
-    case ENAMETOOLONG: return AnsiText("слишком длинный путь");
-    case EIO: return AnsiText("ошибка ввода-вывода на диске");
-    default: return std::strerror(error);
-  }
-}
 
 AnsiString FolderNotMadeMessage(const std::string& fileName, const std::string& temporaryFolder, bool fromTmpdir,
                                 int error) {

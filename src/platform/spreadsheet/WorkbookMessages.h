@@ -10,10 +10,6 @@ namespace spreadsheet {
 // What the user reads when a workbook cannot be written or no program opens it: Russian, in
 // the ANSI code page, naming the file and what to do. Paths are system paths (UTF-8).
 
-// A system error (an errno) in the user's words: the ones met when a file is written in
-// Russian, the rest as the system words them.
-AnsiString SystemErrorText(int error);
-
 // The run's folder for workbooks cannot be made in the folder for temporary files (TMPDIR
 // when the environment names one, else /tmp); error is the errno of the attempt.
 AnsiString FolderNotMadeMessage(const std::string& fileName, const std::string& temporaryFolder, bool fromTmpdir,
