@@ -227,7 +227,14 @@ TEST_F(UiTest, AtItsMinimumSizeTheMainWindowShowsTheDataWindowsPanelWhole) {
   main->SetBounds(main->Left(), main->Top(), 420, 40);
   FinishEvents();
   EXPECT_GT(main->minimumWidth(), 420);
-  EXPECT_GT(main->minimumHeight(), 40);
+  // The client's minimum holds the tab bar, the data window's least client with the MDI
+  // area's frame, and the status bar; the window's adds the menu bar above it.
+  const int clientMinimum = main->ctrTabs->Height() + TfrmDataForm::kMinClientHeight +
+                            2 * main->MdiArea()->frameWidth() + main->ctrStatus->Height();
+  const int menuBar = main->menuBar()->sizeHint().height();
+  EXPECT_GT(menuBar, 0);
+  EXPECT_EQ(main->minimumHeight(), menuBar + clientMinimum);
+  EXPECT_EQ(main->ClientHeight(), clientMinimum);
   ASSERT_TRUE(static_cast<QMdiSubWindow*>(w->parentWidget())->isMaximized());
   w->Begin(100);
   w->SetPosition(1.0f);  // as at the end of a print
