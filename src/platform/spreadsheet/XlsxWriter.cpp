@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "platform/System.h"
 #include "platform/spreadsheet/FailedWrite.h"
 #include "platform/spreadsheet/ServerErrors.h"
+#include "platform/spreadsheet/SheetDigest.h"
 #include "platform/spreadsheet/WorkbookMessages.h"
 #include "platform/spreadsheet/XlsxCheck.h"
 #include "platform/spreadsheet/XlsxText.h"
@@ -95,7 +97,7 @@ lxw_format* MakeFormat(lxw_workbook* workbook, const CellFormat& look) {
 class Formats {
  public:
   Formats(lxw_workbook* workbook, const Sheet& sheet)
-      : workbook_(workbook), sheet_(sheet), made_(sheet.FormatCount(), nullptr) {}
+      : workbook_(workbook), sheet_(sheet), made_(sheet.FormatCount(), nullptr), styles_(made_.size(), -1) {}
 
   // A format for every look, the default one too: libxlsxwriter gives a cell without a format
   // its row's or column's. Null when libxlsxwriter cannot make one.
@@ -110,11 +112,26 @@ class Formats {
   }
   int Count() const { return count_; }
 
+  // The index of the cell format that the file gives a format: libxlsxwriter numbers them as
+  // they are first asked for, and keeps the number.
+  std::uint32_t Style(std::uint32_t id, lxw_format* format) {
+    if (id >= styles_.size()) styles_.resize(made_.size(), -1);
+    if (styles_[id] < 0) {
+      styles_[id] = lxw_format_get_xf_index(format);
+      styleCount_ = std::max<long>(styleCount_, styles_[id] + 1);
+    }
+    return static_cast<std::uint32_t>(styles_[id]);
+  }
+  // The cell formats of the workbook's styles: the default one and those of the looks used.
+  long StyleCount() const { return styleCount_; }
+
  private:
   lxw_workbook* workbook_;
   const Sheet& sheet_;
   std::vector<lxw_format*> made_;
+  std::vector<std::int32_t> styles_;
   int count_ = 0;
+  long styleCount_ = 1;
 };
 
 lxw_error WriteCell(lxw_worksheet* worksheet, lxw_row_t row, const WrittenCell& cell, lxw_format* format,
@@ -130,7 +147,8 @@ lxw_error WriteCell(lxw_worksheet* worksheet, lxw_row_t row, const WrittenCell& 
   return worksheet_write_blank(worksheet, row, column, format);
 }
 
-// Fills the workbook; the text of the first failure, or null. Counts what it hands over.
+// Fills the workbook; the text of the first failure, or null. Keeps an account of what it hands
+// over, as reading the file back finds it.
 const char* Fill(lxw_workbook* workbook, const Sheet& sheet, int& formatCount, SheetContent& handed) {
   if (!sheet.LayoutFits()) return kResourcesMessage;
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Sheet1");
@@ -146,19 +164,24 @@ const char* Fill(lxw_workbook* workbook, const Sheet& sheet, int& formatCount, S
     if (made == nullptr) fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
     return made;
   };
+  SheetDigest digest;
+  auto style = [&](std::uint32_t id, lxw_format* look) { return look != nullptr ? formats.Style(id, look) : 0; };
 
   lxw_row_col_options hidden = {};
   hidden.hidden = 1;
   // Columns with a width of their own one by one, runs of columns with only a format at once.
   const std::map<int, int>& widths = sheet.ColumnWidths();
-  auto setColumns = [&](int first, int last, double width, lxw_format* look, bool zero) {
-    return !fail(worksheet_set_column_opt(worksheet, static_cast<lxw_col_t>(first - 1), static_cast<lxw_col_t>(last - 1),
-                                          width, look, zero ? &hidden : nullptr));
+  auto setColumns = [&](int first, int last, double width, std::uint32_t id, lxw_format* look, bool zero) {
+    if (fail(worksheet_set_column_opt(worksheet, static_cast<lxw_col_t>(first - 1), static_cast<lxw_col_t>(last - 1),
+                                      width, look, zero ? &hidden : nullptr)))
+      return false;
+    digest.Column(first, last, StoredColumnWidth(width), style(id, look), zero);
+    return true;
   };
   auto width = widths.begin();
   auto setWidthsBefore = [&](int end) {
     for (; width != widths.end() && width->first < end; ++width)
-      if (!setColumns(width->first, width->first, width->second, nullptr, width->second == 0)) return false;
+      if (!setColumns(width->first, width->first, width->second, 0, nullptr, width->second == 0)) return false;
     return true;
   };
   for (const ColumnFormatRun& run : sheet.ColumnFormats()) {
@@ -167,16 +190,21 @@ const char* Fill(lxw_workbook* workbook, const Sheet& sheet, int& formatCount, S
     if (look == nullptr) return failure;
     int from = run.firstColumn;
     for (; width != widths.end() && width->first <= run.lastColumn; ++width) {
-      if (from < width->first && !setColumns(from, width->first - 1, LXW_DEF_COL_WIDTH, look, false)) return failure;
-      if (!setColumns(width->first, width->first, width->second, look, width->second == 0)) return failure;
+      if (from < width->first && !setColumns(from, width->first - 1, LXW_DEF_COL_WIDTH, run.format, look, false))
+        return failure;
+      if (!setColumns(width->first, width->first, width->second, run.format, look, width->second == 0)) return failure;
       from = width->first + 1;
     }
-    if (from <= run.lastColumn && !setColumns(from, run.lastColumn, LXW_DEF_COL_WIDTH, look, false)) return failure;
+    if (from <= run.lastColumn && !setColumns(from, run.lastColumn, LXW_DEF_COL_WIDTH, run.format, look, false))
+      return failure;
   }
   if (!setWidthsBefore(kMaxColumns + 1)) return failure;
 
-  std::vector<std::string> texts(sheet.DistinctTextCount());  // as written, made once per text
+  // Each text as handed over and the hash of what it shows, made once per text.
+  std::vector<std::string> texts(sheet.DistinctTextCount());
+  std::vector<std::uint64_t> shown(sheet.DistinctTextCount());
   std::vector<bool> made(sheet.DistinctTextCount(), false);
+  std::string scratch;
   sheet.VisitRows([&](int row, int height, std::uint32_t rowFormat, const std::vector<WrittenCell>& cells) {
     if (failure != nullptr) return;
     const lxw_row_t r = static_cast<lxw_row_t>(row - 1);
@@ -186,8 +214,10 @@ const char* Fill(lxw_workbook* workbook, const Sheet& sheet, int& formatCount, S
       if (failure != nullptr) return;
       if (fail(worksheet_set_row_opt(worksheet, r, written, look, height == 0 ? &hidden : nullptr))) return;
       ++handed.rows;
+      digest.Row(row, AsWrittenNumber(written), style(rowFormat, look), height == 0);
     } else if (!cells.empty()) {
       ++handed.rows;
+      digest.Row(row, kDefaultRowHeight, 0, false);
     }
     for (const WrittenCell& cell : cells) {
       lxw_format* look = format(cell.format);
@@ -197,15 +227,25 @@ const char* Fill(lxw_workbook* workbook, const Sheet& sheet, int& formatCount, S
       if (cell.kind == WrittenCell::Text) {
         if (!made[cell.text]) {
           texts[cell.text] = XlsxCellText(sheet.Text(cell.text));
+          shown[cell.text] = ShownTextHash(texts[cell.text], scratch);
           made[cell.text] = true;
         }
         text = &texts[cell.text];
       }
       if (fail(WriteCell(worksheet, r, cell, look, *text))) return;
       ++handed.cells;
+      const std::uint32_t s = style(cell.format, look);
+      switch (cell.kind) {
+        case WrittenCell::Number: digest.Number(row, cell.column, s, AsWrittenNumber(cell.number)); break;
+        case WrittenCell::Text: digest.Text(row, cell.column, s, shown[cell.text]); break;
+        case WrittenCell::Boolean: digest.Boolean(row, cell.column, s, cell.boolean); break;
+        case WrittenCell::Blank: digest.Blank(row, cell.column, s); break;
+      }
     }
   });
   formatCount = formats.Count();
+  handed.digest = digest.Value();
+  handed.styles = formats.StyleCount();
   return failure;
 }
 
