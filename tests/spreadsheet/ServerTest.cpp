@@ -237,6 +237,7 @@ TEST_F(Server, PastTheLargeFormatsWeighedAtTheCallASheetBeyondTheResourcesIsRefu
   const AnsiString failure = FailureOf([&] { app.SetProperty("Visible", true); });
   EXPECT_NE(failure.find("Excel cannot complete this task with available resources"), AnsiString::npos)
       << AnsiToUtf8(failure);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(output.Folder()), std::filesystem::directory_iterator()), 0)
-      << "no file is left";
+  // The log, which tells the failure, lies in the same folder here.
+  for (const auto& entry : std::filesystem::directory_iterator(output.Folder()))
+    EXPECT_EQ(entry.path().filename(), "logs.txt") << "no file is left";
 }

@@ -16,6 +16,8 @@
 #include "ReadBack.h"
 #include "WorkbookOutput.h"
 #include "automation/FailureOf.h"
+#include "data/ReportData.h"
+#include "excel/ExcelHelper.h"
 #include "platform/CodePages.h"
 #include "platform/System.h"
 #include "platform/SystemErrorText.h"
@@ -23,7 +25,10 @@
 #include "platform/spreadsheet/SpreadsheetServer.h"
 #include "platform/spreadsheet/WorkbookMessages.h"
 #include "platform/spreadsheet/XlsxCheck.h"
+#include "report/Template.h"
+#include "report/TemplateReport.h"
 #include "support/ChildProcess.h"
+#include "support/ProgramFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -123,9 +128,9 @@ Sizes WriteOnceUnlimited(const Variant& app) {
   return sizes;
 }
 
-// A workbook either is whole, every cell in it, or is not there, and the user reads why. Its
-// path begins as given.
-void ExpectWholeOrTold(const Outcome& outcome, const std::string& under, const char* cause) {
+// A workbook either is whole, every cell in it, or is not there, and the user reads why (the
+// texts told). Its path begins as given.
+void ExpectWholeOrTold(const Outcome& outcome, const std::string& under, const std::vector<std::string>& told) {
   EXPECT_TRUE(outcome.path.starts_with(under)) << outcome.path;
   if (outcome.written) {
     const ReadBack read = ReadXlsx(outcome.path);
@@ -134,8 +139,8 @@ void ExpectWholeOrTold(const Outcome& outcome, const std::string& under, const c
     EXPECT_EQ(read.Cell("L2000").type, "str");
     return;
   }
-  for (const std::string& part : {std::string("Не удалось записать отчёт в файл"), std::string(cause)})
-    EXPECT_NE(outcome.message.find(part), std::string::npos) << part << "\n" << outcome.message;
+  EXPECT_NE(outcome.message.find("Не удалось записать отчёт в файл"), std::string::npos) << outcome.message;
+  for (const std::string& part : told) EXPECT_NE(outcome.message.find(part), std::string::npos) << part << "\n" << outcome.message;
   EXPECT_EQ(outcome.message.find(".)."), std::string::npos) << outcome.message;
   EXPECT_FALSE(fs::exists(outcome.path));
   EXPECT_FALSE(fs::exists(outcome.path + ".part"));
@@ -198,7 +203,8 @@ TEST(WriteFailure, UnderAFileSizeLimitAWorkbookIsWholeOrTheUserIsToldItWasNot) {
     });
     ASSERT_TRUE(child.Exited()) << child.How();
     const Outcome outcome = Decoded(child.output);
-    ExpectWholeOrTold(outcome, output.Folder(), "файл больше допустимого размера");
+    ExpectWholeOrTold(outcome, output.Folder(),
+                      {"файл больше допустимого размера", "ограничение размера: не больше ", "ulimit -f"});
     written += outcome.written;
   }
   // Only the limit that the sheet fits leaves a workbook.
@@ -223,7 +229,7 @@ TEST(WriteFailure, AFileSizeLimitNeverEndsTheProgram) {
   ASSERT_NE(split, std::string::npos) << child.output;
   const Outcome limited = Decoded(child.output.substr(0, split));
   EXPECT_FALSE(limited.written);
-  ExpectWholeOrTold(limited, output.Folder(), "файл больше допустимого размера");
+  ExpectWholeOrTold(limited, output.Folder(), {"файл больше допустимого размера"});
   EXPECT_TRUE(Decoded(child.output.substr(split + 5)).written);
 }
 
@@ -277,7 +283,7 @@ TEST(WriteFailure, OnANearlyFullDiskAWorkbookIsWholeOrTheUserIsToldItWasNot) {
     SmallDisk small(disk, bytes);
     ASSERT_TRUE(small.Mounted());
     const Outcome outcome = Show(app);
-    ExpectWholeOrTold(outcome, disk + "/kelvarn-", "на диске нет свободного места");
+    ExpectWholeOrTold(outcome, disk + "/kelvarn-", {"на диске нет свободного места", "свободите место"});
     if (outcome.written) {
       ++written;
       fs::remove(outcome.path);
@@ -293,47 +299,156 @@ TEST(WriteFailure, OnANearlyFullDiskAWorkbookIsWholeOrTheUserIsToldItWasNot) {
   EXPECT_GE(incomplete, 1);
 }
 
-// The user reads the cause of a failure in their words: the system's error as Russian words
-// for what they can mend, libxlsxwriter's text at most in brackets, with one full stop.
-TEST(WriteFailure, TheCauseIsToldInTheUsersWords) {
-  const struct {
-    int error;
-    const char* words;
-  } errors[] = {
-      {ENOSPC, "на диске нет свободного места"},
-      {EDQUOT, "исчерпана дисковая квота"},
-      {EFBIG, "файл больше допустимого размера"},
-      {EACCES, "нет прав доступа"},
-      {EPERM, "нет прав доступа"},
-      {EROFS, "диск доступен только для чтения"},
-      {ENOENT, "нет такого файла или папки"},
-      {ENOTDIR, "часть пути не является папкой"},
-  };
-  for (const auto& e : errors) {
-    SCOPED_TRACE(e.words);
-    EXPECT_EQ(AnsiToUtf8(SystemErrorText(e.error)), e.words);
-    const std::string message = AnsiToUtf8(spreadsheet::WorkbookNotWrittenMessage(
-        "/tmp/kelvarn-a/Book1.xlsx", e.error, "Zip generic error ZIP_ERRNO while creating the xlsx file."));
-    EXPECT_NE(message.find("«/tmp/kelvarn-a/Book1.xlsx»: " + std::string(e.words) +
-                           " (Zip generic error ZIP_ERRNO while creating the xlsx file).\n"),
-              std::string::npos)
-        << message;
-  }
-  // Without an errno, libxlsxwriter's own text alone.
-  const std::string library = AnsiToUtf8(spreadsheet::WorkbookNotWrittenMessage("/b/Book2.xlsx", 0, "Memory error."));
-  EXPECT_NE(library.find("«/b/Book2.xlsx» (Memory error).\n"), std::string::npos) << library;
+// A day's journal whose legend is a long text, printed onto a disk that fills while the sheet
+// is written: libxlsxwriter drops a write of its temporary files a buffer at a time and goes on
+// once it has let go of its rows' file, so a stretch can go from the middle of the legend with
+// every tag of the sheet whole, or a character be split, as the day's number of lines has it.
+// At every size of the disk the print is the whole journal, part for part as where nothing
+// limits it, or the user is told that it was not written and nothing of it stays. The disk is
+// the one TMPDIR names. Needs the right to mount a tmpfs.
+class FullDiskJournalTest : public ProgramFixture {};
 
-  // A package found not whole: the cause and what is missing.
-  spreadsheet::PackageFault fault;
-  fault.kind = spreadsheet::PackageFault::Content;
-  fault.part = spreadsheet::kSheetPart;
-  fault.found = {1203, 14436};
-  const std::string incomplete =
-      AnsiToUtf8(spreadsheet::WorkbookIncompleteMessage("/b/Book3.xlsx", ENOSPC, fault, {14286, 171432}));
-  EXPECT_NE(incomplete.find("«/b/Book3.xlsx»: на диске нет свободного места, и записанный файл оказался неполным "
-                            "(в листе строк 1203 из 14286, ячеек 14436 из 171432); файл не сохранён.\n"),
-            std::string::npos)
-      << incomplete;
+TEST_F(FullDiskJournalTest, ALongTextIsNeverCutUnseen) {
+  dir.LayOutShippedConfig();
+  // The shipped journal with a legend of 4,060 characters.
+  std::string journal = dir.Read("templates/1-journal.txt");
+  const std::size_t legend = journal.find("wc|x:0|dimy:1|value:\"-\"");
+  ASSERT_NE(legend, std::string::npos);
+  std::string text;
+  for (int i = 0; text.size() < 4060; ++i) text += Utf8ToAnsi("Легенда результатов " + std::to_string(i) + "; ");
+  text.resize(4060);
+  journal.replace(legend, journal.find('\n', legend) - legend, "wc|x:0|dimy:1|value:" + text + "|fsize:9");
+  dir.Write("templates/1-journal.txt", journal);
+  Settings settings;
+  settings.Load();
+  Template longLegend;
+  ASSERT_TRUE(longLegend.Load(dir.Path("templates/1-journal.txt")));
+  // Days of about a thousand lines: where the disk fills, in the legend or elsewhere, moves with
+  // the length of the sheet.
+  std::vector<ReportData> days;
+  for (int lines = 1021; lines <= 1050; lines += 3) {
+    const char* elements[] = {"TCS", "CAP", "STREP", "B", "LIN", "TYL", "QNS"};
+    std::string results = "id,provider,time,notes,lot,element,result,value\n";
+    for (int line = 0; line < lines; ++line)
+      results += std::to_string(1000 + line / 7) + ",P0" + std::to_string(line % 5) + ",2026.12.09 " +
+                 std::to_string(10 + line / 7 / 60) + ":" + std::to_string(10 + line / 7 % 50) + ":00,," +
+                 "20261209-01," + elements[line % 7] + ",Negative,0." + std::to_string(line % 10) + "\n";
+    dir.Write("day.csv", results);
+    ASSERT_TRUE(days.emplace_back(settings).Load(dir.Path("day.csv")));
+  }
+
+  WorkbookOutput output;
+  const std::string disk = output.Folder() + "disk";
+  {
+    SmallDisk probe(disk, 1 << 20);
+    if (!probe.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(probe.Error());
+  }
+  int written = 0, incomplete = 0;
+  for (ReportData& day : days) {
+    SCOPED_TRACE("lines " + std::to_string(day.raw.rows.size()));
+    auto print = [&] {
+      ExcelHelper excel;
+      if (!excel.Open()) return Outcome();
+      TemplateReport(&longLegend, &day, {}, false).Build(&excel, nullptr);
+      return Show(excel.App());
+    };
+    const Outcome unlimited = print();
+    ASSERT_TRUE(unlimited.written) << unlimited.message;
+    const PackageParts whole = ReadPackageParts(unlimited.path);
+    const std::uint64_t sheet = PartOf(whole, spreadsheet::kSheetPart).size();
+    ASSERT_NE(PartOf(whole, spreadsheet::kSheetPart).find(AnsiToUtf8(text.substr(0, 40))), std::string::npos);
+    const std::uint64_t package = fs::file_size(unlimited.path);
+
+    SetWorkbookFolderForTesting("");
+    setenv("TMPDIR", disk.c_str(), 1);
+    // A page at a time, from a disk that takes the sheet once to one that takes it all.
+    for (std::uint64_t room = sheet + package; room <= 2 * sheet + package + (16 << 10); room += 4096) {
+      SCOPED_TRACE("room " + std::to_string(room));
+      SmallDisk small(disk, room);
+      ASSERT_TRUE(small.Mounted());
+      const Outcome outcome = print();
+      if (outcome.written) {
+        ++written;
+        // Part for part but for the time it was made.
+        const PackageParts parts = ReadPackageParts(outcome.path);
+        ASSERT_EQ(parts.size(), whole.size());
+        for (std::size_t i = 0; i < parts.size(); ++i)
+          if (parts[i].first != "docProps/core.xml") EXPECT_TRUE(parts[i] == whole[i]) << parts[i].first;
+        fs::remove(outcome.path);
+      } else {
+        EXPECT_NE(outcome.message.find("Не удалось записать отчёт в файл"), std::string::npos) << outcome.message;
+        incomplete += outcome.message.find("оказался неполным") != std::string::npos;
+      }
+      EXPECT_EQ(small.Used(), 0u);
+    }
+    unsetenv("TMPDIR");
+    SetWorkbookFolderForTesting(output.Folder());
+  }
+  EXPECT_GE(written, 1);
+  // Only reading the package back found some of them; the log names what it found, which the
+  // user does not read.
+  EXPECT_GE(incomplete, 1);
+  EXPECT_NE(LogText().find("' not whole: part 'xl/worksheets/sheet1.xml': "), std::string::npos) << LogText();
+}
+
+// The user reads the cause of a failure in their words, and advice that fits it: the system's
+// error as Russian words for what they can mend, libxlsxwriter's text at most in brackets, with
+// one full stop; never a part of the package. Where the write cannot know why the disk stopped
+// taking the report, the likely causes are named.
+TEST(WriteFailure, TheCauseIsToldInTheUsersWordsWithAdviceThatFitsIt) {
+  using spreadsheet::WriteRoom;
+  const std::string zip = "Zip generic error ZIP_ERRNO while creating the xlsx file.";
+  auto notWritten = [](const std::string& reason, WriteRoom room) {
+    return AnsiToUtf8(spreadsheet::WorkbookNotWrittenMessage("/tmp/kelvarn-a/Book1.xlsx", reason, room));
+  };
+  auto incomplete = [](WriteRoom room) {
+    return AnsiToUtf8(spreadsheet::WorkbookIncompleteMessage("/tmp/kelvarn-a/Book1.xlsx", room));
+  };
+  const std::string anyRoom = "Проверьте, что на диске есть свободное место и в папку разрешена запись, и напечатайте";
+  const struct {
+    const char* what;
+    std::string message;
+    std::vector<std::string> told;
+    std::vector<std::string> notTold;
+  } cases[] = {
+      {"a full disk", notWritten(zip, {ENOSPC}),
+       {"«/tmp/kelvarn-a/Book1.xlsx»: на диске нет свободного места (" + zip.substr(0, zip.size() - 1) + ").\n",
+        "Освободите место на диске и напечатайте отчёт снова."},
+       {"квот", "запись"}},
+      {"a quota", notWritten(zip, {EDQUOT}),
+       {": исчерпана дисковая квота (", "в пределах своей дисковой квоты или попросите администратора"},
+       {"свободное место"}},
+      {"a disk error", notWritten(zip, {EIO}), {": ошибка ввода-вывода", "неисправен или отключён"}, {"квот"}},
+      {"a file-size limit", notWritten(zip, {EFBIG, 0, 0, 0, 64 * 1024}),
+       {": файл больше допустимого размера (", "ограничение размера: не больше 64 КБ.", "ulimit -f"},
+       {"свободное место", "запись"}},
+      {"no write access", notWritten(zip, {EACCES}), {": нет прав доступа (", "в папку разрешена запись"}, {"квот"}},
+      {"a read-only disk", notWritten(zip, {EROFS}), {": диск доступен только для чтения (", "разрешена запись"}, {}},
+      {"no such folder", notWritten(zip, {ENOENT}), {": нет такого файла или папки (", anyRoom}, {}},
+      {"libxlsxwriter's text alone", notWritten("Memory error.", {}), {"«/tmp/kelvarn-a/Book1.xlsx» (Memory error).\n"}, {}},
+      {"not whole, the cause not known", incomplete({}),
+       {": диск перестал принимать отчёт, и записанный файл оказался неполным и не сохранён.",
+        "нет свободного места, исчерпана дисковая квота или диск неисправен.\n",
+        "Освободите место на диске с папкой временных файлов, проверьте дисковую квоту и исправность диска"},
+       {"ограничение"}},
+      {"not whole on a full disk", incomplete({ENOSPC, 1200000, 3500000, 1024 * 1024, 0}),
+       {": на диске нет свободного места, и записанный файл оказался неполным и не сохранён.\n",
+        "Отчёту нужно на диске около 3,4 МБ, а свободно 1,0 МБ: освободите место и напечатайте отчёт снова."},
+       {"квот", "ограничение"}},
+      {"not whole under a file-size limit", incomplete({EFBIG, 1200000, 3500000, 0, 64 * 1024}),
+       {": файл больше допустимого размера, и записанный файл оказался неполным",
+        "ограничение размера: не больше 64 КБ, а отчёт занял бы около 1,2 МБ."},
+       {"свободн", "квот"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& told : c.told) EXPECT_NE(c.message.find(told), std::string::npos) << told << "\n" << c.message;
+    for (const std::string& notTold : c.notTold)
+      EXPECT_EQ(c.message.find(notTold), std::string::npos) << notTold << "\n" << c.message;
+    // Nothing of the package's inside, and one full stop.
+    for (const char* inside : {"xl/", ".xml", "sheet", ".)."}) EXPECT_EQ(c.message.find(inside), std::string::npos) << c.message;
+    EXPECT_TRUE(c.message.starts_with("Не удалось записать отчёт в файл\n«/tmp/kelvarn-a/Book1.xlsx»")) << c.message;
+  }
 
   // The folder that cannot be made is named as the user can mend it.
   const std::string tmp = AnsiToUtf8(spreadsheet::FolderNotMadeMessage("Book1.xlsx", "/tmp", false, EACCES));

@@ -53,20 +53,42 @@ void OpenedByWrite::CloseLeftOpen() const {
     if (std::find(before_.begin(), before_.end(), descriptor) == before_.end()) close(descriptor.first);
 }
 
-int NoRoomError(const std::string& folder, const PackageFault& fault, const SheetContent& handed,
-                std::uint64_t packageBytes) {
+namespace {
+
+std::uint64_t FileSizeLimit() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+std::uint64_t AvailableRoom(const std::string& folder) {
+  struct statvfs disk;
+  if (statvfs(folder.c_str(), &disk) != 0) return 0;
+  return static_cast<std::uint64_t>(disk.f_bavail) * static_cast<std::uint64_t>(disk.f_frsize);
+}
+
+}  // namespace
+
+WriteRoom RoomOfWrite(const std::string& folder, const PackageFault& fault, const SheetContent& handed,
+                      std::uint64_t packageBytes) {
+  WriteRoom room;
   double sheet = static_cast<double>(fault.partBytes);
   if (fault.part == kSheetPart && handed.cells > fault.found.cells)
     sheet *= static_cast<double>(handed.cells) / static_cast<double>(std::max(fault.found.cells, 1L));
-  rlimit limit;
-  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      sheet >= static_cast<double>(limit.rlim_cur))
-    return EFBIG;
-  struct statvfs disk;
-  if (statvfs(folder.c_str(), &disk) == 0 &&
-      static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize) < 2 * sheet + static_cast<double>(packageBytes))
-    return ENOSPC;
-  return 0;
+  room.largest = static_cast<std::uint64_t>(sheet);
+  room.needed = 2 * room.largest + packageBytes;
+  room.limit = FileSizeLimit();
+  room.available = AvailableRoom(folder);
+  if (room.limit != 0 && room.largest >= room.limit) room.error = EFBIG;
+  else if (room.available < room.needed) room.error = ENOSPC;
+  return room;
+}
+
+WriteRoom RoomAfterError(int error) {
+  WriteRoom room;
+  room.error = error;
+  if (error == EFBIG) room.limit = FileSizeLimit();
+  return room;
 }
 
 }  // namespace spreadsheet

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "logger/Logger.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
 #include "platform/System.h"
@@ -24,7 +26,23 @@ namespace {
 
 // The reason is libxlsxwriter's text, or null; the error an errno, or 0.
 [[noreturn]] void Fail(const std::string& systemPath, const char* reason, int error = 0) {
-  throw Exception(WorkbookNotWrittenMessage(systemPath, error, reason != nullptr ? reason : ""));
+  const std::string library = reason != nullptr ? reason : "";
+  Log("Can't write workbook '" + FromSystemPath(systemPath) + "': " + (error != 0 ? std::strerror(error) : "") +
+          (error != 0 && !library.empty() ? ": " : "") + library + "...",
+      1);
+  throw Exception(WorkbookNotWrittenMessage(systemPath, library, RoomAfterError(error)));
+}
+
+// What reading back found, for the log: the part and what is wrong with it, and how much of the
+// sheet there is.
+[[noreturn]] void FailIncomplete(const std::string& systemPath, const PackageFault& fault, const SheetContent& handed,
+                                 const WriteRoom& room) {
+  Log("Workbook '" + FromSystemPath(systemPath) + "' not whole: part '" + fault.part + "': " + fault.detail +
+          "; the sheet holds rows " + std::to_string(fault.found.rows) + " of " + std::to_string(handed.rows) +
+          ", cells " + std::to_string(fault.found.cells) + " of " + std::to_string(handed.cells) +
+          (room.error != 0 ? std::string("; likely cause: ") + std::strerror(room.error) : std::string()) + "...",
+      1);
+  throw Exception(WorkbookIncompleteMessage(systemPath, room));
 }
 
 // The libxlsxwriter workbook being written; freed unless closed.
@@ -283,8 +301,7 @@ int WriteSheetXlsx(const Sheet& sheet, const std::string& systemPath) {
     struct stat written;
     const std::uint64_t bytes = stat(partPath.c_str(), &written) == 0 ? static_cast<std::uint64_t>(written.st_size) : 0;
     std::remove(partPath.c_str());
-    const int cause = NoRoomError(folder, *fault, handed, bytes);
-    throw Exception(WorkbookIncompleteMessage(systemPath, cause, *fault, handed));
+    FailIncomplete(systemPath, *fault, handed, RoomOfWrite(folder, *fault, handed, bytes));
   }
   if (std::rename(partPath.c_str(), systemPath.c_str()) != 0) {
     error = errno;
