@@ -368,15 +368,20 @@ class SheetReading {
     }
   }
 
-  // One stretch of rows, as the content of an element of its own.
+  // One stretch of rows, as the content of an element of its own. On a worker's thread nothing
+  // may escape: a stretch that cannot be read for want of memory is not whole.
   void ReadStretch(std::size_t index, const Buffer& bytes) {
     SheetReader reader;
-    Parser parser = ParserFor(reader);
     std::string error;
-    static constexpr std::string_view open = "<rows>", close = "</rows>";
-    Parse(parser.get(), open.data(), open.size(), false, error) &&
-        Parse(parser.get(), bytes.data(), bytes.size(), false, error) &&
-        Parse(parser.get(), close.data(), close.size(), true, error);
+    try {
+      Parser parser = ParserFor(reader);
+      static constexpr std::string_view open = "<rows>", close = "</rows>";
+      Parse(parser.get(), open.data(), open.size(), false, error) &&
+          Parse(parser.get(), bytes.data(), bytes.size(), false, error) &&
+          Parse(parser.get(), close.data(), close.size(), true, error);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
     std::lock_guard lock(mutex_);
     reader.AddTo(content_);
     if (!error.empty() && index < errorIndex_) {
