@@ -24,7 +24,8 @@ ensure_packages() {
 KELVARN_BUILD_PACKAGES=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libxlsxwriter-dev zlib1g-dev libminizip-dev libexpat1-dev libxxhash-dev
   qt6-translations-l10n)
-# The GUI tests measure Russian captions, so a font with Cyrillic must be there.
-KELVARN_TEST_PACKAGES=(python3-openpyxl fonts-dejavu-core)
+# The GUI tests measure Russian captions, so a font with Cyrillic must be there; a Russian locale,
+# with its decimal comma, is made from the sources in locales.
+KELVARN_TEST_PACKAGES=(python3-openpyxl fonts-dejavu-core locales)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
 KELVARN_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 
 #include "ReadBack.h"
@@ -33,7 +35,49 @@ class XlsxReadBack : public ::testing::Test {
   Variant sheet;
 };
 
+// The process's numbers in a Russian locale, as Qt takes the user's at start, while it lives: made
+// from the system's locale sources where the system has none compiled. Unavailable without them.
+class RussianNumbers {
+ public:
+  explicit RussianNumbers(const std::string& folder) {
+    if (Use()) return;
+    const std::string made = folder + "locales";
+    std::filesystem::create_directories(made);
+    const std::string command = "localedef -i ru_RU -f UTF-8 " + made + "/ru_RU.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(made + "/ru_RU.UTF-8")) return;
+    setenv("LOCPATH", made.c_str(), 1);
+    Use();
+    unsetenv("LOCPATH");
+  }
+  ~RussianNumbers() { std::setlocale(LC_NUMERIC, "C"); }
+  RussianNumbers(const RussianNumbers&) = delete;
+  RussianNumbers& operator=(const RussianNumbers&) = delete;
+
+  bool Available() const { return available_; }
+
+ private:
+  bool Use() {
+    available_ = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr && *std::localeconv()->decimal_point == ',';
+    return available_;
+  }
+  bool available_ = false;
+};
+
 }  // namespace
+
+// The user's locale writes a decimal comma, which XML does not read: the file holds the numbers,
+// widths and heights with a point whatever the locale, and the workbook reads back whole.
+TEST_F(XlsxReadBack, NumbersAreWrittenWithAPointUnderALocaleWithADecimalComma) {
+  const RussianNumbers russian(output.Folder());
+  if (!russian.Available()) GTEST_SKIP() << "no Russian locale, and none can be made (Debian's package locales)";
+  Cell(1, 1).SetProperty("Value", u"0,25");
+  Cell(1, 1).SetProperty("ColumnWidth", 10);
+  Cell(2, 1).SetProperty("Value", u"1234,5");
+  ReadBack read = Show();
+  EXPECT_EQ(read.Cell("A1").value, "0.25");
+  EXPECT_EQ(read.Cell("A2").value, "1234.5");
+  EXPECT_EQ(read.columns["A"].size, "10.7109375");
+}
 
 TEST_F(XlsxReadBack, ValuesKeepTheirTypes) {
   Cell(1, 1).SetProperty("Value", u"0012");

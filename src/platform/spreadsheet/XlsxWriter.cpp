@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 #include <vector>
 
 #include "logger/Logger.h"
@@ -74,6 +75,27 @@ class XlsxWorkbook {
  private:
   std::string temporaryFolder_;
   lxw_workbook* workbook_ = nullptr;
+};
+
+// The C locale's numbers for this thread while it lives. libxlsxwriter prints numbers, widths
+// and heights with printf, which follows the locale, and Qt takes the user's at start: under a
+// Russian one the file would hold "0,5" and "10,7109375" where XML needs a point.
+class ClassicNumbers {
+ public:
+  ClassicNumbers() : classic_(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE))) {
+    if (classic_ != static_cast<locale_t>(0)) previous_ = uselocale(classic_);
+  }
+  ~ClassicNumbers() {
+    if (classic_ == static_cast<locale_t>(0)) return;
+    uselocale(previous_);
+    freelocale(classic_);
+  }
+  ClassicNumbers(const ClassicNumbers&) = delete;
+  ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+ private:
+  locale_t classic_;
+  locale_t previous_ = static_cast<locale_t>(0);
 };
 
 // The errors of libxlsxwriter that come of a file operation, whose errno tells the cause.
@@ -274,6 +296,7 @@ int WriteSheetXlsx(const Sheet& sheet, const std::string& systemPath) {
   const std::string::size_type slash = systemPath.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : systemPath.substr(0, slash);
   const OpenedByWrite opened(folder);
+  const ClassicNumbers numbers;
   int formatCount = 0;
   SheetContent handed;
   const char* failure = nullptr;
