@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/System.h"
+#include "platform/SystemErrorText.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ const char* Prefix(std::uint8_t level) {
 
 void Log(const AnsiString& text, std::uint8_t level) {
   Logger::GetInstance().Write(AnsiString(Prefix(level)) + " " + text);
+}
+
+void LogFileNotRead(const AnsiString& path, int error) {
+  Log("Can't read '" + path + "': " + SystemErrorText(error) + "...", 1);
 }
 
 Logger::Logger() {

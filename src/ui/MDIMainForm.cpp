@@ -8,6 +8,7 @@
 #include "platform/ProgramText.h"
 #include "ui/AboutForm.h"
 #include "ui/DataForm.h"
+#include "ui/FileReadMessages.h"
 
 TfrmMDIMainForm* frmMDIMainForm = nullptr;
 
@@ -153,7 +154,10 @@ void TfrmMDIMainForm::mnOpenClick(TObject*) {
   TBusyCursor busy;
   Log("open report", 0);
   ReportData data(settings);
-  if (data.Load(path)) OpenChild(std::move(data));
+  if (data.Load(path))
+    OpenChild(std::move(data));
+  else if (data.ReadError() != 0)
+    MessageBoxA(nullptr, ResultsFileNotReadMessage(path, data.ReadError()), Application->Title(), MB_OK | MB_ICONERROR);
 }
 
 TfrmDataForm* TfrmMDIMainForm::FindChild(const AnsiString& path) {
