@@ -98,14 +98,10 @@ bool TextFile::ReadLine(AnsiString& line, std::size_t bufferSize) {
   return any;
 }
 
-bool ReadWholeFile(const AnsiString& path, std::size_t bufferSize, std::vector<AnsiString>& lines, int& error) {
+bool TextFile::ReadAll(std::size_t bufferSize, std::vector<AnsiString>& lines) {
   lines.clear();
-  TextFile file;
-  if (file.Open(path)) {
-    AnsiString line;
-    while (file.ReadLine(line, bufferSize)) lines.push_back(line);
-  }
-  error = file.Error();
-  if (error != 0) lines.clear();
-  return error == 0;
+  AnsiString line;
+  while (ReadLine(line, bufferSize)) lines.push_back(line);
+  if (error_ != 0) lines.clear();
+  return error_ == 0;
 }

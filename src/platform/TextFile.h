@@ -31,6 +31,10 @@ class TextFile {
   // when reading fails; a read cut short by the failure is not given.
   bool ReadLine(AnsiString& line, std::size_t bufferSize);
 
+  // Every read left, as ReadLine gives them; false, with no line, when one fails: nothing of a
+  // file that is not read whole.
+  bool ReadAll(std::size_t bufferSize, std::vector<AnsiString>& lines);
+
   // The errno of the open or the read that failed; 0 while none has.
   int Error() const { return error_; }
 
@@ -47,6 +51,10 @@ class TextFile {
   std::size_t filled_ = 0;
 };
 
-// Every read of a file, as ReadLine gives them; false when it cannot be opened or a read fails,
-// with error set to why and lines left empty: nothing of a file that is not read whole.
-bool ReadWholeFile(const AnsiString& path, std::size_t bufferSize, std::vector<AnsiString>& lines, int& error);
+// A file that was there but could not be read whole, and why (an errno).
+struct UnreadFile {
+  AnsiString path;
+  int error = 0;
+
+  bool operator==(const UnreadFile&) const = default;
+};

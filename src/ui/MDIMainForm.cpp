@@ -82,6 +82,10 @@ void TfrmMDIMainForm::FormCreate(TObject*) {
   settings.Load();
   Localize();
   ctrStatus->Panels->Items(0)->SetText(settings.GetName());
+  // Once, for every file that was there but could not be read whole and so is not used.
+  std::vector<UnreadFile> unread = unreadTemplates;
+  unread.insert(unread.end(), settings.UnreadFiles().begin(), settings.UnreadFiles().end());
+  if (!unread.empty()) MessageBoxA(nullptr, FilesNotReadMessage(unread), Application->Title(), MB_OK | MB_ICONWARNING);
 }
 
 void TfrmMDIMainForm::LoadTemplates() {
@@ -98,7 +102,10 @@ std::vector<AnsiString> TfrmMDIMainForm::ListFiles(const AnsiString& pattern) {
 
 bool TfrmMDIMainForm::AddTemplate(const AnsiString& path) {
   Template loaded;
-  if (!loaded.Load(path)) return false;
+  if (!loaded.Load(path)) {
+    if (loaded.ReadError() != 0) unreadTemplates.push_back({path, loaded.ReadError()});
+    return false;
+  }
   templates.push_back(std::move(loaded));
   return true;
 }

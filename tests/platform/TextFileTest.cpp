@@ -121,20 +121,19 @@ TEST(TextFile, AReadThatFailsIsNoEndOfTheFile) {
     EXPECT_FALSE(file.ReadLine(line, 2048)) << "it stays failed";
 
     std::vector<AnsiString> lines = {"left over"};
-    int error = 0;
-    EXPECT_FALSE(ReadWholeFile(dir.Path("f.txt"), 2048, lines, error));
-    EXPECT_EQ(error, c.error);
+    ASSERT_TRUE(file.Open(dir.Path("f.txt")));
+    EXPECT_FALSE(file.ReadAll(2048, lines));
+    EXPECT_EQ(file.Error(), c.error);
     EXPECT_TRUE(lines.empty()) << "nothing of a file read in part";
   }
   StopFailingReadsForTesting();
 
+  TextFile file;
   std::vector<AnsiString> lines;
-  int error = -1;
-  ASSERT_TRUE(ReadWholeFile(dir.Path("f.txt"), 2048, lines, error));
-  EXPECT_EQ(error, 0);
+  ASSERT_TRUE(file.Open(dir.Path("f.txt")));
+  ASSERT_TRUE(file.ReadAll(2048, lines));
+  EXPECT_EQ(file.Error(), 0);
   EXPECT_EQ(lines.size(), 2000u);
-  EXPECT_FALSE(ReadWholeFile(dir.Path("missing.txt"), 2048, lines, error));
-  EXPECT_EQ(error, ENOENT);
 }
 
 TEST(TextFile, AFailureAfterACtrlZIsNoneOfTheText) {
