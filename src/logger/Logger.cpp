@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/CodePages.h"
 #include "platform/System.h"
 #include "platform/SystemErrorText.h"
 
@@ -47,6 +48,11 @@ Logger& Logger::GetInstance() {
     // Kept for the whole run: messages can still come while static objects are destroyed.
     instance = new Logger();
     instance->Clear();
+    SetConverterFaultHandler([](const ConverterFault& fault) {
+      Log("Can't open converter of cp: " + std::to_string(fault.codePage) + " (" + fault.converter +
+              "): " + SystemErrorText(fault.error) + "...",
+          1);
+    });
   }
   return *instance;
 }
