@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -56,15 +57,20 @@ ConverterFaults& Faults() {
   return faults;
 }
 
+// Set while a fault waits to be told: every conversion looks, and most never take the lock.
+std::atomic<bool> faultsUntold{false};
+
 // Hands the faults met so far to the handler, outside the lock; the last error stays as the
 // conversion left it.
 void TellConverterFaults() {
+  if (!faultsUntold.load()) return;
   std::vector<ConverterFault> faults;
   ConverterFaultHandler handler;
   {
     std::lock_guard lock(converterMutex);
     if (!Faults().handler || Faults().untold.empty()) return;
     faults.swap(Faults().untold);
+    faultsUntold = false;
     handler = Faults().handler;
   }
   const unsigned error = lastError;
@@ -105,8 +111,11 @@ iconv_t Converter(unsigned codePage, Direction direction) {
   if (found != cache.end()) return found->second;
   iconv_t cd = direction == Direction::ToWide ? iconv_open(kWideName, entry->second)
                                               : iconv_open(entry->second, kWideName);
-  if (cd == reinterpret_cast<iconv_t>(-1) && Faults().met.insert(entry->second).second)
-    Faults().untold.push_back({codePage, entry->second, errno});
+  const int error = errno;
+  if (cd == reinterpret_cast<iconv_t>(-1) && Faults().met.insert(entry->second).second) {
+    Faults().untold.push_back({codePage, entry->second, error});
+    faultsUntold = true;
+  }
   cache.emplace(key, cd);
   return cd;
 }
