@@ -75,7 +75,7 @@ class ReportData::LineReader {
 
 bool ReportData::Load(const AnsiString& filePath) {
   TextFile file;
-  if (!file.Open(filePath)) return false;
+  if (!file.Open(filePath)) return NotRead(filePath, file.Error());
   // The kept lines, in file order; their text is kept once, with the raw rows. Room for more
   // lines than the file is likely to hold costs nothing until it is used.
   std::vector<std::string_view> lines;
@@ -101,6 +101,7 @@ bool ReportData::Load(const AnsiString& filePath) {
       Log("Can't convert buffer: " + piece + "...", 1);
     }
   }
+  if (file.Error() != 0) return NotRead(filePath, file.Error());
   file.Close();
 
   LineReader reader(settings);
@@ -133,6 +134,15 @@ bool ReportData::Load(const AnsiString& filePath) {
   }
   Log("readed: " + IntToText(count) + " records...", 0);
   return true;
+}
+
+// A day's journal with samples missing would pass for the whole day: nothing of the file is kept.
+bool ReportData::NotRead(const AnsiString& filePath, int error) {
+  records.clear();
+  raw = RawData();
+  readError_ = error;
+  LogFileNotRead(filePath, error);
+  return false;
 }
 
 void ReportData::AddContent(const AnsiString& line) {

@@ -18,8 +18,11 @@ class ReportData {
   ReportData() = default;
   explicit ReportData(const Settings& settings);
 
-  // Reads the file; called once, on a fresh record.
+  // Reads the file; called once, on a fresh record. A file that cannot be opened, or whose
+  // reading fails part-way, leaves the record without samples and raw rows: ReadError() says why.
   bool Load(const AnsiString& path);
+  // The errno of the open or the read that failed in Load; 0 when the file was read whole.
+  int ReadError() const { return readError_; }
   void AddContent(const AnsiString& line);
   // The line in the ANSI code page, or the line as read when no code page applies.
   AnsiString ConvertLine(const AnsiString& line);
@@ -40,5 +43,8 @@ class ReportData {
   class LineReader;
   void AddContent(std::string_view line, LineReader& reader, Records::iterator& previous);
 
+  bool NotRead(const AnsiString& filePath, int error);
+
   bool lastLineReplaced_ = false;  // the last ConvertLine put replacement characters in
+  int readError_ = 0;
 };

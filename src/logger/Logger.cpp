@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/CodePages.h"
 #include "platform/System.h"
+#include "platform/SystemErrorText.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ void Log(const AnsiString& text, std::uint8_t level) {
   Logger::GetInstance().Write(AnsiString(Prefix(level)) + " " + text);
 }
 
+void LogFileNotRead(const AnsiString& path, int error) {
+  Log("Can't read '" + path + "': " + SystemErrorText(error) + "...", 1);
+}
+
 Logger::Logger() {
   // The executable's folder, computed here on its own.
   AnsiString exe = GetModuleFileName();
@@ -42,6 +48,11 @@ Logger& Logger::GetInstance() {
     // Kept for the whole run: messages can still come while static objects are destroyed.
     instance = new Logger();
     instance->Clear();
+    SetConverterFaultHandler([](const ConverterFault& fault) {
+      Log("Can't open converter of cp: " + std::to_string(fault.codePage) + " (" + fault.converter +
+              "): " + SystemErrorText(fault.error) + "...",
+          1);
+    });
   }
   return *instance;
 }

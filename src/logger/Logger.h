@@ -7,6 +7,9 @@
 // Levels: 0 "[TRACE]", 1 "[WARNING]", 2 "[ERROR]"; any other value is written as a trace.
 void Log(const AnsiString& text, std::uint8_t level);
 
+// A file that could not be opened or read whole: a warning naming it and the cause in words.
+void LogFileNotRead(const AnsiString& path, int error);
+
 // The one log of the program, "logs.txt" beside the executable. It is emptied when the first
 // message of a run is written, and every message is on disk when Log returns.
 class Logger {

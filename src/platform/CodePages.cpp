@@ -3,12 +3,14 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -43,6 +45,53 @@ enum class Direction { ToWide, FromWide };
 // unavailable so that the table is not asked again for every line.
 std::mutex converterMutex;
 
+// The converters that could not be opened, each told once (under converterMutex).
+struct ConverterFaults {
+  std::set<std::string> met;
+  std::vector<ConverterFault> untold;
+  ConverterFaultHandler handler;
+};
+
+ConverterFaults& Faults() {
+  static ConverterFaults faults;
+  return faults;
+}
+
+// Set while a fault waits to be told: every conversion looks, and most never take the lock.
+std::atomic<bool> faultsUntold{false};
+
+// Hands the faults met so far to the handler, outside the lock; the last error stays as the
+// conversion left it.
+void TellConverterFaults() {
+  if (!faultsUntold.load()) return;
+  std::vector<ConverterFault> faults;
+  ConverterFaultHandler handler;
+  {
+    std::lock_guard lock(converterMutex);
+    if (!Faults().handler || Faults().untold.empty()) return;
+    faults.swap(Faults().untold);
+    faultsUntold = false;
+    handler = Faults().handler;
+  }
+  const unsigned error = lastError;
+  for (const ConverterFault& fault : faults) {
+    try {
+      handler(fault);
+    } catch (...) {
+      // A fault that cannot be told is no reason to fail a conversion.
+    }
+  }
+  lastError = error;
+}
+
+// Declared first in a function that may open converters: tells what it met once it is done.
+struct TellFaultsOnReturn {
+  TellFaultsOnReturn() = default;
+  TellFaultsOnReturn(const TellFaultsOnReturn&) = delete;
+  TellFaultsOnReturn& operator=(const TellFaultsOnReturn&) = delete;
+  ~TellFaultsOnReturn() { TellConverterFaults(); }
+};
+
 struct ConverterCache {
   ~ConverterCache() {
     for (auto& [key, cd] : converters)
@@ -62,6 +111,11 @@ iconv_t Converter(unsigned codePage, Direction direction) {
   if (found != cache.end()) return found->second;
   iconv_t cd = direction == Direction::ToWide ? iconv_open(kWideName, entry->second)
                                               : iconv_open(entry->second, kWideName);
+  const int error = errno;
+  if (cd == reinterpret_cast<iconv_t>(-1) && Faults().met.insert(entry->second).second) {
+    Faults().untold.push_back({codePage, entry->second, error});
+    faultsUntold = true;
+  }
   cache.emplace(key, cd);
   return cd;
 }
@@ -248,13 +302,23 @@ unsigned GetLastError() { return lastError; }
 
 void SetLastError(unsigned error) { lastError = error; }
 
+void SetConverterFaultHandler(ConverterFaultHandler handler) {
+  {
+    std::lock_guard lock(converterMutex);
+    Faults().handler = std::move(handler);
+  }
+  TellConverterFaults();
+}
+
 bool IsCodePageKnown(unsigned codePage) {
+  TellFaultsOnReturn tell;
   std::lock_guard lock(converterMutex);
   return Converter(codePage, Direction::ToWide) != reinterpret_cast<iconv_t>(-1);
 }
 
 int MultiByteToWideChar(unsigned codePage, unsigned flags, const char* bytes, int len, char16_t* wide,
                         int wideLen) {
+  TellFaultsOnReturn tell;
   if (bytes == nullptr || len == 0 || len < -1 || wideLen < 0 || (wideLen > 0 && wide == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -274,6 +338,7 @@ int MultiByteToWideChar(unsigned codePage, unsigned flags, const char* bytes, in
 
 int WideCharToMultiByte(unsigned codePage, unsigned flags, const char16_t* wide, int len, char* bytes,
                         int bytesLen) {
+  TellFaultsOnReturn tell;
   if (wide == nullptr || len == 0 || len < -1 || bytesLen < 0 || (bytesLen > 0 && bytes == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -296,6 +361,7 @@ namespace {
 
 // Whole texts, converted in one pass without the size query.
 WideString ToWideWhole(unsigned codePage, std::string_view text) {
+  TellFaultsOnReturn tell;
   WideString wide;
   if (text.empty() || !ToWideText(codePage, 0, text, wide)) return WideString();
   return wide;
@@ -304,14 +370,27 @@ WideString ToWideWhole(unsigned codePage, std::string_view text) {
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// The characters of the ANSI code page and back, from its byte table.
+// The bytes 0x80 to 0xBF of code page 1251; from 0xC0 on it is А to я in order. The program's
+// own code page is held here, not taken from iconv: every text and path of the program goes
+// through it, and a system whose CP1251 module cannot be loaded must still run.
+constexpr char16_t kAnsiHigh[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+constexpr unsigned char kAnsiUnassigned = 0x98;
+
+// The characters of the ANSI code page and back.
 struct AnsiTable {
   AnsiTable() {
-    std::lock_guard lock(converterMutex);
-    const ByteTable& bytes = *SingleByteTable(kAnsiCodePage);
     for (int byte = 0; byte < 256; ++byte) {
-      toWide[byte] = bytes.wide[byte];
-      if (bytes.valid[byte]) fromWide[bytes.wide[byte]] = static_cast<char>(byte), known[bytes.wide[byte]] = true;
+      const char16_t c = byte < 0x80 ? static_cast<char16_t>(byte)
+                         : byte < 0xC0 ? kAnsiHigh[byte - 0x80]
+                                       : static_cast<char16_t>(u'А' + (byte - 0xC0));
+      toWide[byte] = c;
+      if (byte != kAnsiUnassigned) fromWide[c] = static_cast<char>(byte), known[c] = true;
     }
   }
   char16_t toWide[256];
@@ -376,6 +455,7 @@ std::string WideToUtf8(const WideString& text) {
 }
 
 std::optional<AnsiString> SingleByteToAnsi(unsigned codePage, unsigned flags, std::string_view bytes) {
+  TellFaultsOnReturn tell;
   // Each byte's character in the ANSI code page, "?" for one it lacks; made once per code page.
   struct AnsiBytes {
     char ansi[256];

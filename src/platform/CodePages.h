@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/AnsiString.h"
@@ -30,6 +32,19 @@ void SetLastError(unsigned error);
 
 // True when the table has a converter for the code page.
 bool IsCodePageKnown(unsigned codePage);
+
+// A converter of the table that the system cannot open (its module missing or unreadable, too
+// many files open): its code page then converts as one that the table lacks.
+struct ConverterFault {
+  unsigned codePage;      // the first code page that asked for it
+  std::string converter;  // iconv's name of it
+  int error;              // iconv_open's errno
+};
+using ConverterFaultHandler = std::function<void(const ConverterFault&)>;
+
+// Each such converter is handed once to the handler, after the conversion that met it; those
+// met while none was installed are handed over when one is. The log installs one.
+void SetConverterFaultHandler(ConverterFaultHandler handler);
 
 // Converts len bytes (len < 0: up to and including the terminating NUL) into at most
 // wideLen UTF-16 units. wideLen 0 asks for the size only. Returns the number of units,

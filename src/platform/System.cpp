@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <map>
 #include <string_view>
 #include <optional>
 
@@ -55,6 +57,50 @@ bool ToSystemBytes(const AnsiString& text, std::string& out, bool lenient) {
   return true;
 }
 
+// Files whose reads fail, for tests: the failure and how many bytes come before it.
+struct ReadFailure {
+  std::size_t afterBytes;
+  int error;
+};
+
+std::map<std::string, ReadFailure>& ReadFailures() {
+  static std::map<std::string, ReadFailure> failures;
+  return failures;
+}
+
+struct FailingCookie {
+  int fd;
+  ReadFailure failure;
+};
+
+ssize_t ReadUntilFailure(void* cookie, char* buffer, size_t size) {
+  auto* reader = static_cast<FailingCookie*>(cookie);
+  if (reader->failure.afterBytes == 0) {
+    errno = reader->failure.error;
+    return -1;
+  }
+  const ssize_t n = ::read(reader->fd, buffer, std::min(size, reader->failure.afterBytes));
+  if (n > 0) reader->failure.afterBytes -= static_cast<std::size_t>(n);
+  return n;
+}
+
+int CloseFailingReader(void* cookie) {
+  auto* reader = static_cast<FailingCookie*>(cookie);
+  const int result = ::close(reader->fd);
+  delete reader;
+  return result;
+}
+
+// The file over fd as a stream whose reads fail as a test asked, or null.
+std::FILE* FailingReader(const std::string& systemPath, int fd) {
+  auto found = ReadFailures().find(systemPath);
+  if (found == ReadFailures().end()) return nullptr;
+  auto* cookie = new FailingCookie{fd, found->second};
+  std::FILE* file = fopencookie(cookie, "r", {ReadUntilFailure, nullptr, nullptr, CloseFailingReader});
+  if (file == nullptr) delete cookie;
+  return file;
+}
+
 }  // namespace
 
 AnsiString GetModuleFileName() {
@@ -98,7 +144,10 @@ std::string DisplayText(const AnsiString& text) {
 
 std::FILE* OpenRegularFile(const AnsiString& path, const char* mode) {
   std::string systemPath;
-  if (path.empty() || !ToSystemPath(path, systemPath)) return nullptr;
+  if (path.empty() || !ToSystemPath(path, systemPath)) {
+    errno = ENOENT;  // no name of the system
+    return nullptr;
+  }
   bool writing = mode[0] == 'w' || mode[0] == 'a';
   int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (!writing) {
@@ -111,15 +160,27 @@ std::FILE* OpenRegularFile(const AnsiString& path, const char* mode) {
   int fd = ::open(systemPath.c_str(), flags, 0666);
   if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
     ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
     return nullptr;
   }
   // Opened without blocking so that a pipe cannot hang the open; reads block as usual.
   int fl = fcntl(fd, F_GETFL);
   if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-  std::FILE* file = fdopen(fd, mode);
-  if (file == nullptr) ::close(fd);
+  std::FILE* file = writing ? nullptr : FailingReader(systemPath, fd);
+  if (file == nullptr) file = fdopen(fd, mode);
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
   return file;
 }
 
@@ -148,3 +209,9 @@ void SetCommandLineForTesting(const std::vector<std::string>& utf8Arguments) {
   for (const auto& argument : utf8Arguments) arguments.push_back(Utf8ToUtf16(argument));
   Arguments() = std::move(arguments);
 }
+
+void FailReadsForTesting(const std::string& systemPath, std::size_t afterBytes, int error) {
+  ReadFailures()[systemPath] = {afterBytes, error};
+}
+
+void StopFailingReadsForTesting() { ReadFailures().clear(); }

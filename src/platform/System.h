@@ -25,7 +25,9 @@ AnsiString FromSystemPath(const std::string& systemPath);
 // starts none shows as U+FFFD.
 std::string DisplayText(const AnsiString& text);
 
-// fopen for regular files only: a folder, pipe or device is refused without blocking.
+// fopen for regular files only: a folder, pipe or device is refused without blocking. Null
+// with errno set: EISDIR for a folder, ENXIO for a pipe or device, ENOENT for a name that no
+// file of the system can have.
 std::FILE* OpenRegularFile(const AnsiString& path, const char* mode);
 
 // The program's arguments, the program itself first, as wide text.
@@ -44,3 +46,9 @@ void SetUpProcessSignals();
 // out its own program folder), and the arguments. An empty path returns to the real executable.
 void SetModuleFileNameForTesting(const std::string& systemPath);
 void SetCommandLineForTesting(const std::vector<std::string>& utf8Arguments);
+
+// Test seam: every file opened for reading under this path (UTF-8, as the system names it)
+// reads its first afterBytes bytes and then fails with error, as a failing disk or a dropped
+// network share does; until StopFailingReadsForTesting.
+void FailReadsForTesting(const std::string& systemPath, std::size_t afterBytes, int error);
+void StopFailingReadsForTesting();

@@ -17,6 +17,8 @@ AnsiString SystemErrorText(int error) {
     case ENOTDIR: return AnsiText("часть пути не является папкой");
     case ENAMETOOLONG: return AnsiText("слишком длинный путь");
     case EIO: return AnsiText("ошибка ввода-вывода на диске");
+    case EISDIR: return AnsiText("это папка, а не файл");
+    case ENXIO: return AnsiText("это не обычный файл, а устройство или канал");
     default: return std::strerror(error);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/System.h"
@@ -18,7 +19,9 @@ bool TextFile::Open(const AnsiString& path) {
   Close();
   file_ = OpenRegularFile(path, "rb");
   ended_ = false;
+  error_ = pendingError_ = 0;
   position_ = filled_ = 0;
+  if (file_ == nullptr) error_ = errno != 0 ? errno : EIO;
   return file_ != nullptr;
 }
 
@@ -36,20 +39,32 @@ std::size_t TextFile::Size() const {
 bool TextFile::Fill() {
   if (ended_ || file_ == nullptr) return false;
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBlock);
-  position_ = 0;
-  filled_ = std::fread(buffer_.get(), 1, kBlock, file_);
-  if (filled_ == 0) ended_ = true;
+  position_ = filled_ = 0;
+  // The bytes before a failure are whole: they are read first, and the failure comes after.
+  if (pendingError_ == 0) {
+    errno = 0;
+    filled_ = std::fread(buffer_.get(), 1, kBlock, file_);
+    if (std::ferror(file_)) pendingError_ = errno != 0 ? errno : EIO;
+  }
+  if (filled_ == 0) {
+    ended_ = true;
+    error_ = pendingError_;
+  }
   return filled_ > 0;
 }
 
 bool TextFile::ReadLine(AnsiString& line, std::size_t bufferSize) {
   line.clear();
-  if (file_ == nullptr || bufferSize < 2) return false;
+  if (file_ == nullptr || error_ != 0 || bufferSize < 2) return false;
   std::size_t count = 0;
   bool nul = false;
   bool any = false;
   while (count < bufferSize - 1) {
-    if (position_ == filled_ && !Fill()) break;
+    if (position_ == filled_ && !Fill()) {
+      if (error_ == 0) break;
+      line.clear();
+      return false;
+    }
     const char* next = buffer_.get() + position_;
     const char* const end = buffer_.get() + filled_;
     // Take bytes up to the line feed, the limit, the end of the block or a byte of its own.
@@ -81,4 +96,12 @@ bool TextFile::ReadLine(AnsiString& line, std::size_t bufferSize) {
     }
   }
   return any;
+}
+
+bool TextFile::ReadAll(std::size_t bufferSize, std::vector<AnsiString>& lines) {
+  lines.clear();
+  AnsiString line;
+  while (ReadLine(line, bufferSize)) lines.push_back(line);
+  if (error_ != 0) lines.clear();
+  return error_ == 0;
 }

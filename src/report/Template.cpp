@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "logger/Logger.h"
 #include "platform/TextFile.h"
 #include "report/CommandSupport.h"
 #include "strings/Strings.h"
@@ -15,9 +16,15 @@ constexpr std::size_t kTemplateLineBuffer = 4096;
 bool Template::Load(const AnsiString& path) {
   TextFile file;
   if (!file.Open(path)) return false;
-  AnsiString line;
+  // Read whole first: a template cut short would print a report with parts missing.
+  std::vector<AnsiString> lines;
+  if (!file.ReadAll(kTemplateLineBuffer, lines)) {
+    readError_ = file.Error();
+    LogFileNotRead(path, readError_);
+    return false;
+  }
   bool header = true;
-  while (file.ReadLine(line, kTemplateLineBuffer)) {
+  for (const AnsiString& line : lines) {
     if (header) {
       header = false;
       std::vector<AnsiString> fields = Split(line, ',');

@@ -20,6 +20,20 @@ void Settings::Load() {
   LoadName();
 }
 
+bool Settings::ReadFile(const char* name, std::size_t bufferSize, std::vector<AnsiString>& lines) {
+  const AnsiString path = GetProgramDir() + name;
+  TextFile file;
+  if (!file.Open(path)) return false;
+  if (file.ReadAll(bufferSize, lines)) return true;
+  NoteUnread(path, file.Error());
+  return false;
+}
+
+void Settings::NoteUnread(const AnsiString& path, int error) {
+  unreadFiles_.push_back({path, error});
+  LogFileNotRead(path, error);
+}
+
 AnsiString Settings::GetLocalizedText(const AnsiString& key, const AnsiString& defaultText) const {
   auto found = localization.find(key);
   return found != localization.end() ? found->second : defaultText;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/AnsiString.h"
+#include "platform/TextFile.h"
 #include "settings/GridColumnData.h"
 
 // The program's whole configuration. The main window loads one; every other is a copy.
@@ -13,7 +14,8 @@ class Settings {
   Settings();
 
   // Command line, "localization.txt", "dictionary.txt", "settings.txt", "name.txt", in this
-  // order; a missing or unreadable file is skipped.
+  // order; a missing or unreadable file is skipped, and so is one whose reading fails part-way:
+  // UnreadFiles() lists those.
   void Load();
 
   void ParseCommandLine();
@@ -55,9 +57,20 @@ class Settings {
   std::map<AnsiString, std::int32_t> fieldIndexes;
   std::vector<GridColumnData> gridColumns;
 
+  // The files that opened but could not be read whole, in the order read; each was used as if
+  // it were missing.
+  const std::vector<UnreadFile>& UnreadFiles() const { return unreadFiles_; }
+
  private:
+  // The lines of a file beside the program, read whole; false when it cannot be opened or is
+  // not read whole, which is noted.
+  bool ReadFile(const char* name, std::size_t bufferSize, std::vector<AnsiString>& lines);
+  void NoteUnread(const AnsiString& path, int error);
+
   void ReadCodePages(const AnsiString& line);
   void ReadAliasLine(const AnsiString& line);
+
+  std::vector<UnreadFile> unreadFiles_;
 };
 
 // The executable's folder with its trailing "/"; the whole path when it has none.

@@ -63,11 +63,11 @@ constexpr int kDefaultColumnWidth = 20;
 void Settings::LoadSettings() {
   AnsiString columnsSpec;
   AnsiString fieldsSpec;
-  TextFile file;
-  if (file.Open(GetProgramDir() + "settings.txt")) {
-    AnsiString line;
+  // Read whole before any line is taken: half a file is never applied.
+  std::vector<AnsiString> lines;
+  if (ReadFile("settings.txt", kLineBuffer, lines)) {
     int number = 0;
-    while (file.ReadLine(line, kLineBuffer)) {
+    for (const AnsiString& line : lines) {
       switch (++number) {
         case 1:
           if (commandLineCodePage == codePage)
@@ -91,7 +91,6 @@ void Settings::LoadSettings() {
           ReadAliasLine(line);
       }
     }
-    file.Close();
   } else {
     negatives = {"Negative", AnsiText("Негатив")};
     positives = {"Positive", AnsiText("Позитив")};

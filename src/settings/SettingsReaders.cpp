@@ -29,10 +29,9 @@ void Settings::ParseCommandLine() {
 }
 
 void Settings::LoadLocalization() {
-  TextFile file;
-  if (!file.Open(GetProgramDir() + "localization.txt")) return;
-  AnsiString line;
-  while (file.ReadLine(line, kLineBuffer)) {
+  std::vector<AnsiString> lines;
+  if (!ReadFile("localization.txt", kLineBuffer, lines)) return;
+  for (const AnsiString& line : lines) {
     std::size_t equals = line.find('=');
     if (line.empty() || equals == AnsiString::npos || equals == 0) continue;
     localization[line.substr(0, equals)] = line.substr(equals + 1);
@@ -40,19 +39,23 @@ void Settings::LoadLocalization() {
 }
 
 void Settings::LoadDictionary() {
-  TextFile file;
-  if (!file.Open(GetProgramDir() + "dictionary.txt")) return;
-  AnsiString line;
-  while (file.ReadLine(line, kLineBuffer)) {
+  std::vector<AnsiString> lines;
+  if (!ReadFile("dictionary.txt", kLineBuffer, lines)) return;
+  for (const AnsiString& line : lines) {
     std::vector<AnsiString> pieces = Split(line, ',');
     if (pieces.size() < 2) continue;
     dictionary.emplace(pieces[0], pieces[1]);  // the first entry of a word wins
   }
 }
 
+// Only the first line is read: a failure after it leaves the name whole.
 void Settings::LoadName() {
+  const AnsiString path = GetProgramDir() + "name.txt";
   TextFile file;
-  if (!file.Open(GetProgramDir() + "name.txt")) return;
+  if (!file.Open(path)) return;
   AnsiString line;
-  if (file.ReadLine(line, kLineBuffer)) name = line;
+  if (file.ReadLine(line, kLineBuffer))
+    name = line;
+  else if (file.Error() != 0)
+    NoteUnread(path, file.Error());
 }

@@ -8,6 +8,7 @@
 #include "platform/ProgramText.h"
 #include "ui/AboutForm.h"
 #include "ui/DataForm.h"
+#include "ui/FileReadMessages.h"
 
 TfrmMDIMainForm* frmMDIMainForm = nullptr;
 
@@ -81,6 +82,10 @@ void TfrmMDIMainForm::FormCreate(TObject*) {
   settings.Load();
   Localize();
   ctrStatus->Panels->Items(0)->SetText(settings.GetName());
+  // Once, for every file that was there but could not be read whole and so is not used.
+  std::vector<UnreadFile> unread = unreadTemplates;
+  unread.insert(unread.end(), settings.UnreadFiles().begin(), settings.UnreadFiles().end());
+  if (!unread.empty()) MessageBoxA(nullptr, FilesNotReadMessage(unread), Application->Title(), MB_OK | MB_ICONWARNING);
 }
 
 void TfrmMDIMainForm::LoadTemplates() {
@@ -97,7 +102,10 @@ std::vector<AnsiString> TfrmMDIMainForm::ListFiles(const AnsiString& pattern) {
 
 bool TfrmMDIMainForm::AddTemplate(const AnsiString& path) {
   Template loaded;
-  if (!loaded.Load(path)) return false;
+  if (!loaded.Load(path)) {
+    if (loaded.ReadError() != 0) unreadTemplates.push_back({path, loaded.ReadError()});
+    return false;
+  }
   templates.push_back(std::move(loaded));
   return true;
 }
@@ -153,7 +161,10 @@ void TfrmMDIMainForm::mnOpenClick(TObject*) {
   TBusyCursor busy;
   Log("open report", 0);
   ReportData data(settings);
-  if (data.Load(path)) OpenChild(std::move(data));
+  if (data.Load(path))
+    OpenChild(std::move(data));
+  else if (data.ReadError() != 0)
+    MessageBoxA(nullptr, ResultsFileNotReadMessage(path, data.ReadError()), Application->Title(), MB_OK | MB_ICONERROR);
 }
 
 TfrmDataForm* TfrmMDIMainForm::FindChild(const AnsiString& path) {

@@ -58,6 +58,7 @@ class TfrmMDIMainForm : public TForm {
   std::vector<TfrmDataForm*> dataForms;  // in the order opened; tab i is window i
   std::vector<Template> templates;       // in listing order; the first one is File > Print's
   Settings settings;
+  std::vector<UnreadFile> unreadTemplates;  // told, with the configuration files, at start-up
 };
 
 extern TfrmMDIMainForm* frmMDIMainForm;

@@ -1,10 +1,12 @@
 #include "ui/MainForm.h"
 
+#include "logger/Logger.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramText.h"
 #include "platform/TextFile.h"
 #include "platform/automation/ProgIds.h"
 #include "settings/Settings.h"
+#include "ui/FileReadMessages.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -101,15 +103,20 @@ void TMainForm::ShowBusy() {
 
 void TMainForm::ReadFile(const AnsiString& path) {
   TextFile file;
-  if (!file.Open(path)) return;
-  AnsiString line;
-  bool header = true;
-  while (file.ReadLine(line, 2048)) {
-    if (header) {
-      header = false;
-      continue;
+  if (file.Open(path)) {
+    AnsiString line;
+    bool header = true;
+    while (file.ReadLine(line, 2048)) {
+      if (header) {
+        header = false;
+        continue;
+      }
+      ParseLine(line);
     }
-    ParseLine(line);
+  }
+  if (file.Error() != 0) {
+    LogFileNotRead(path, file.Error());
+    throw Exception(ResultsFileNotReadMessage(path, file.Error()));
   }
 }
 

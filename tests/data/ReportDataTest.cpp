@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "data/ReportData.h"
+#include "support/FailingReads.h"
 #include "support/ProgramFixture.h"
 
 using namespace std::string_literals;
@@ -266,16 +269,53 @@ TEST_F(ReportDataTest, AFirstDataPieceStartingWithANulUsesUpTheProbe) {
   EXPECT_EQ(LogText().find("cp founded["), std::string::npos);
 }
 
-TEST_F(ReportDataTest, WhatCannotBeOpenedFailsWithoutALogLine) {
-  ReportData data(settings);
-  EXPECT_FALSE(data.Load(dir.Path("missing.csv")));
+TEST_F(ReportDataTest, WhatCannotBeOpenedFailsWithItsCauseLogged) {
   dir.MakeDir("folder.csv");
-  EXPECT_FALSE(data.Load(dir.Path("folder.csv")));
   ASSERT_EQ(mkfifo(dir.Path("pipe.csv").c_str(), 0600), 0);
-  EXPECT_FALSE(data.Load(dir.Path("pipe.csv")));
-  EXPECT_TRUE(data.id.empty());
-  EXPECT_TRUE(data.path.empty());
-  EXPECT_EQ(LogText(), "");
+  const struct {
+    const char* name;
+    int error;
+    const char* cause;
+  } cases[] = {
+      {"missing.csv", ENOENT, "нет такого файла или папки"},
+      {"folder.csv", EISDIR, "это папка, а не файл"},
+      {"pipe.csv", ENXIO, "это не обычный файл, а устройство или канал"},
+  };
+  for (const auto& c : cases) {
+    Logger::ResetForTesting();
+    ReportData data(settings);
+    EXPECT_FALSE(data.Load(dir.Path(c.name))) << c.name;
+    EXPECT_EQ(data.ReadError(), c.error) << c.name;
+    EXPECT_TRUE(data.id.empty());
+    EXPECT_TRUE(data.path.empty());
+    EXPECT_EQ(LogText(), "[WARNING] Can't read '" + dir.Path(c.name) + "': " + Cp(c.cause) + "...\n");
+  }
+}
+
+TEST_F(ReportDataTest, AFileWhoseReadingFailsPartWayKeepsNothing) {
+  // More than three blocks of the line reader, so that its third read can fail.
+  std::string bytes = kHeader;
+  for (int i = 0; i < 5000; ++i)
+    bytes += std::to_string(i) + ",P1,2026.12.09 10:" + std::to_string(i) + ",,b,TCS,Negative,0.1\n";
+  ASSERT_GT(bytes.size(), 3u * 65536);
+  ReportData whole = LoadBytes(bytes);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(whole.records.size(), 5000u);
+  EXPECT_EQ(whole.ReadError(), 0);
+
+  for (std::size_t failAfter : {std::size_t{0}, std::size_t{100}, std::size_t{2 * 65536}, bytes.size() - 10}) {
+    Logger::ResetForTesting();
+    FailingReads failing(dir.Path("results.csv"), failAfter, EIO);
+    ReportData data = LoadBytes(bytes);
+    EXPECT_FALSE(loaded) << failAfter;
+    EXPECT_EQ(data.ReadError(), EIO);
+    EXPECT_TRUE(data.records.empty()) << failAfter;
+    EXPECT_TRUE(data.raw.rows.empty()) << failAfter;
+    EXPECT_TRUE(data.id.empty());
+    EXPECT_EQ(LogText(), "[WARNING] Can't read '" + dir.Path("results.csv") + "': " +
+                             Cp("ошибка ввода-вывода на диске") + "...\n")
+        << "no count of lines read, as if they were the file";
+  }
 }
 
 TEST_F(ReportDataTest, EachDataSetCarriesItsOwnSettings) {

@@ -165,6 +165,15 @@ std::optional<WideString> IconvReading(const char* name, const std::string& byte
 
 }  // namespace
 
+TEST(CodePages, TheProgramsOwnCodePageIsIconvsCp1251) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string one(1, static_cast<char>(byte));
+    std::optional<WideString> read = IconvReading("CP1251", one, true);
+    EXPECT_EQ(AnsiByteToWide(static_cast<unsigned char>(byte)), read ? read->at(0) : u'\uFFFD') << byte;
+    EXPECT_EQ(AnsiToWide(one), read ? *read : u"\uFFFD") << byte;
+  }
+}
+
 TEST(CodePages, EveryCodePageReadsAsIconvDoes) {
   const std::pair<unsigned, const char*> pages[] = {
       {65001, "UTF-8"},   {1251, "CP1251"},     {866, "CP866"},          {20866, "KOI8-R"},   {10007, "MAC-CYRILLIC"},

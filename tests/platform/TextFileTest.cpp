@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <random>
 
 #include <string>
 #include <vector>
 
+#include "platform/System.h"
 #include "platform/TextFile.h"
 #include "support/TempProgramDir.h"
 
@@ -58,12 +61,93 @@ TEST(TextFile, OpensRegularFilesOnly) {
   TempProgramDir dir;
   TextFile file;
   EXPECT_FALSE(file.Open(dir.Path("missing.txt")));
+  EXPECT_EQ(file.Error(), ENOENT);
   dir.MakeDir("folder.txt");
   EXPECT_FALSE(file.Open(dir.Path("folder.txt")));
+  EXPECT_EQ(file.Error(), EISDIR);
   ASSERT_EQ(mkfifo(dir.Path("pipe.txt").c_str(), 0600), 0);
   EXPECT_FALSE(file.Open(dir.Path("pipe.txt"))) << "a pipe must neither open nor block";
+  EXPECT_EQ(file.Error(), ENXIO);
   EXPECT_FALSE(file.Open("/dev/null"));
+  EXPECT_EQ(file.Error(), ENXIO);
   EXPECT_FALSE(file.Open(""));
+  EXPECT_EQ(file.Error(), ENOENT);
+  AnsiString line;
+  EXPECT_FALSE(file.ReadLine(line, 8));
+  dir.Write("f.txt", "x\n");
+  ASSERT_TRUE(file.Open(dir.Path("f.txt")));
+  EXPECT_EQ(file.Error(), 0) << "a new open forgets the last failure";
+}
+
+namespace {
+
+// Lines of 100 bytes each, numbered.
+std::string NumberedLines(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    std::string line = "line " + std::to_string(i);
+    bytes += line + std::string(99 - line.size(), '.') + "\n";
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST(TextFile, AReadThatFailsIsNoEndOfTheFile) {
+  TempProgramDir dir;
+  const std::string bytes = NumberedLines(2000);  // three blocks and more
+  dir.Write("f.txt", bytes);
+  struct Case {
+    std::size_t failAfter;
+    int error;
+  } cases[] = {
+      {0, EIO},  {50, EIO}, {1000, ESTALE},  // right after the line feed of line 9
+      {65536 + 30, EIO},   {131072, EIO},    // at the start of the third block
+  };
+  for (const auto& c : cases) {
+    FailReadsForTesting(dir.Path("f.txt"), c.failAfter, c.error);
+    TextFile file;
+    ASSERT_TRUE(file.Open(dir.Path("f.txt")));
+    std::size_t whole = 0;
+    AnsiString line;
+    while (file.ReadLine(line, 2048)) {
+      ASSERT_EQ(line, bytes.substr(whole * 100, 100)) << c.failAfter;
+      ++whole;
+    }
+    // Every line read before the failure, whole; the one it cut is not given.
+    EXPECT_EQ(whole, c.failAfter / 100) << c.failAfter;
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(file.Error(), c.error) << c.failAfter;
+    EXPECT_FALSE(file.ReadLine(line, 2048)) << "it stays failed";
+
+    std::vector<AnsiString> lines = {"left over"};
+    ASSERT_TRUE(file.Open(dir.Path("f.txt")));
+    EXPECT_FALSE(file.ReadAll(2048, lines));
+    EXPECT_EQ(file.Error(), c.error);
+    EXPECT_TRUE(lines.empty()) << "nothing of a file read in part";
+  }
+  StopFailingReadsForTesting();
+
+  TextFile file;
+  std::vector<AnsiString> lines;
+  ASSERT_TRUE(file.Open(dir.Path("f.txt")));
+  ASSERT_TRUE(file.ReadAll(2048, lines));
+  EXPECT_EQ(file.Error(), 0);
+  EXPECT_EQ(lines.size(), 2000u);
+}
+
+TEST(TextFile, AFailureAfterACtrlZIsNoneOfTheText) {
+  TempProgramDir dir;
+  FailReadsForTesting(dir.Path("f.txt"), 4, EIO);
+  TextFile file;
+  dir.Write("f.txt", "a\nb\x1A" "what text mode never reads\n");
+  ASSERT_TRUE(file.Open(dir.Path("f.txt")));
+  Lines lines;
+  AnsiString line;
+  while (file.ReadLine(line, 8)) lines.push_back(line);
+  EXPECT_EQ(lines, (Lines{"a\n", "b"}));
+  EXPECT_EQ(file.Error(), 0) << "the input ended at the Ctrl-Z";
+  StopFailingReadsForTesting();
 }
 
 TEST(TextFile, PathsAreAnsiTextConvertedForTheSystem) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "ReportTestData.h"
 #include "report/Template.h"
+#include "support/FailingReads.h"
+#include "support/ProgramFixture.h"
 #include "support/TempProgramDir.h"
 
 namespace {
@@ -100,6 +104,31 @@ TEST(TemplateLoad, FailsOnWhatCannotBeOpened) {
   EXPECT_FALSE(tmpl.Load(dir.Path("folder.txt")));
   EXPECT_TRUE(tmpl.code.empty());
   EXPECT_TRUE(tmpl.commands.empty());
+  EXPECT_EQ(tmpl.ReadError(), 0) << "a template that cannot be opened counts as missing";
+}
+
+class TemplateReadFailure : public ProgramFixture {};
+
+TEST_F(TemplateReadFailure, ATemplateWhoseReadingFailsPartWayLoadsNothing) {
+  std::string bytes = "code,Journal\n";
+  for (int row = 0; row < 200; ++row) bytes += "wc|x:0|y:" + std::to_string(row) + "|value:{id}\n";
+  dir.Write("t.txt", bytes);
+  Template whole;
+  ASSERT_TRUE(whole.Load(dir.Path("t.txt")));
+  ASSERT_EQ(whole.commands.size(), 200u);
+
+  for (std::size_t failAfter : {0, 5, 100, 4000}) {
+    Logger::ResetForTesting();
+    FailingReads failing(dir.Path("t.txt"), failAfter, EIO);
+    Template tmpl;
+    EXPECT_FALSE(tmpl.Load(dir.Path("t.txt"))) << failAfter;
+    EXPECT_EQ(tmpl.ReadError(), EIO);
+    EXPECT_TRUE(tmpl.code.empty()) << failAfter;
+    EXPECT_TRUE(tmpl.title.empty()) << failAfter;
+    EXPECT_TRUE(tmpl.commands.empty()) << failAfter;
+    EXPECT_EQ(LogText(), "[WARNING] Can't read '" + dir.Path("t.txt") + "': " + Cp("ошибка ввода-вывода на диске") +
+                             "...\n");
+  }
 }
 
 TEST(TemplateLoad, KeepsBytesAsRead) {

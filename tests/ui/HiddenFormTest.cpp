@@ -1,6 +1,9 @@
+#include <cerrno>
+
 #include "UiTest.h"
 #include "excel/RecordingAutomation.h"
 #include "platform/automation/ProgIds.h"
+#include "support/FailingReads.h"
 #include "ui/MainForm.h"
 
 namespace {
@@ -82,4 +85,22 @@ TEST_F(HiddenFormTest, WithoutASpreadsheetItsButtonSaysSoTwice) {
   EXPECT_TRUE(form->ctrOpen->Visible());
   EXPECT_FALSE(form->ctrLoading->Visible());
   EXPECT_FALSE(form->ctrLoadingLbl->Visible());
+}
+
+TEST_F(HiddenFormTest, ItsButtonSaysWhenTheFileCannotBeReadWholeAndStartsNoSpreadsheet) {
+  RecordingExcel excel;
+  TMainForm* form = Make();
+  const std::string path = WriteThreeSamples();
+  FailingReads failing(path, 100, EIO);
+  SetNextOpenDialogFileName(path);
+  form->ctrOpen->click();
+  ASSERT_EQ(AnsweredMessageBoxes().size(), 1u);
+  const MessageBoxCall& box = AnsweredMessageBoxes().front();
+  EXPECT_EQ(box.text, Cp("Не удалось прочитать файл результатов\n«") + FromSystemPath(path) +
+                          Cp("»: ошибка ввода-вывода на диске.\nФайл не открыт: проверьте его и откройте снова."));
+  EXPECT_EQ(box.type, MB_OK | MB_ICONERROR);
+  EXPECT_EQ(excel.Log().created, 0);
+  EXPECT_TRUE(form->App().IsEmpty());
+  EXPECT_TRUE(form->ctrOpen->Visible());
+  EXPECT_FALSE(form->ctrLoading->Visible());
 }

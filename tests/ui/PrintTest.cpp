@@ -259,10 +259,11 @@ TEST_F(PrintTest, LoadingAndPrintingShowTheBusyCursor) {
 
   // A file that does not load, and a print that fails in the sheet.
   Open(dir.Path("missing.csv"));
+  EXPECT_EQ(AnsweredMessageBoxes().size(), 1u) << "the file that does not load is told";
   EXPECT_EQ(cursor(), -1);
   excel.Log().refuse = "set app.Visible = true";
   Click(w->ctrPrint);
-  EXPECT_EQ(AnsweredMessageBoxes().size(), 1u);
+  EXPECT_EQ(AnsweredMessageBoxes().size(), 2u);
   EXPECT_EQ(cursor(), -1);
   EXPECT_FALSE(w->ctrProgress->isVisible());
 }

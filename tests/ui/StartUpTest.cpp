@@ -7,7 +7,11 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
+
 #include "UiTest.h"
+#include "support/FailingReads.h"
 #include "platform/CodePages.h"
 #include "ui/AboutForm.h"
 #include "ui/MainForm.h"
@@ -150,7 +154,71 @@ TEST_F(UiTest, TemplatesLoadInListingOrderSkippingFoldersAndFilesThatFail) {
   ASSERT_EQ(main->Templates().size(), 2u);
   EXPECT_EQ(main->Templates()[0].title, Cp("Первый"));
   EXPECT_EQ(main->Templates()[1].title, Cp("Второй"));
+  EXPECT_TRUE(AnsweredMessageBoxes().empty()) << "a template refused for what it holds was read whole";
 }
+
+namespace {
+
+struct UnreadAtStartUp {
+  const char* name;
+  std::vector<std::string> failing;  // files of the program folder whose reading fails part-way
+  const char* head;                  // the message box: its first line, the files, its last line
+  const char* tail;
+  std::size_t columns;  // of the settings the program then goes on with
+  std::size_t dictionary;
+};
+
+void PrintTo(const UnreadAtStartUp& c, std::ostream* out) { *out << c.name; }
+
+class StartUpReadFailure : public UiTest, public ::testing::WithParamInterface<UnreadAtStartUp> {};
+
+}  // namespace
+
+TEST_P(StartUpReadFailure, OneMessageTellsEachFileAndTheProgramGoesOnWithoutThem) {
+  const UnreadAtStartUp& c = GetParam();
+  WriteConfig();
+  WriteTemplate("a.txt", "Первый", "wc|x:0|y:0|value:a\n");
+  WriteTemplate("b.txt", "Второй", "wc|x:0|y:0|value:b\n");
+  std::vector<std::string> paths;
+  AnsiString files;
+  for (const std::string& name : c.failing) {
+    paths.push_back(dir.Path(name));
+    files += (files.empty() ? "" : ";\n") + Cp("«") + FromSystemPath(dir.Path(name)) +
+             Cp("»: ошибка ввода-вывода на диске");
+  }
+  FailingReads failing(paths, 10, EIO);
+  StartMainWindow();
+
+  ASSERT_EQ(AnsweredMessageBoxes().size(), 1u);
+  const MessageBoxCall& box = AnsweredMessageBoxes().front();
+  EXPECT_EQ(box.text, Cp(c.head) + files + Cp(c.tail));
+  EXPECT_EQ(box.caption, "kelvarn");
+  EXPECT_EQ(box.type, MB_OK | MB_ICONWARNING);
+  ASSERT_EQ(main->Templates().size(), 1u) << "the template not read whole is skipped";
+  EXPECT_EQ(main->Templates()[0].title, Cp("Первый"));
+  EXPECT_EQ(main->GetSettings().gridColumns.size(), c.columns);
+  EXPECT_EQ(main->GetSettings().dictionary.size(), c.dictionary);
+  EXPECT_EQ(Status(0), Cp("Лаборатория входного контроля\n")) << "name.txt was read whole";
+  const std::vector<std::string> log = LogLines();
+  for (const std::string& path : paths)
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "[WARNING] Can't read '" + FromSystemPath(path) + "': " + Cp("ошибка ввода-вывода на диске") + "..."),
+              log.end())
+        << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartUpReadFailure,
+    ::testing::Values(
+        UnreadAtStartUp{"ATemplate", {"templates/b.txt"}, "Не удалось прочитать файл\n",
+                        ".\nПрограмма работает так, как будто этого файла нет; проверьте его и запустите программу снова.",
+                        7, 2},
+        UnreadAtStartUp{"ATemplateAndConfigurationFiles",
+                        {"templates/b.txt", "dictionary.txt", "settings.txt"},
+                        "Не удалось прочитать файлы\n",
+                        ".\nПрограмма работает так, как будто этих файлов нет; проверьте их и запустите программу снова.",
+                        11, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, WithoutAnyConfigurationTheProgramStillStartsAndOpensFiles) {
   StartMainWindow();
