@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/CodePages.h"
 #include "platform/ProgramText.h"
 
 AnsiString SystemErrorText(int error) {
@@ -19,6 +20,7 @@ AnsiString SystemErrorText(int error) {
     case EIO: return AnsiText("ошибка ввода-вывода на диске");
     case EISDIR: return AnsiText("это папка, а не файл");
     case ENXIO: return AnsiText("это не обычный файл, а устройство или канал");
-    default: return std::strerror(error);
+    // The system's words follow the user's locale, whose texts are UTF-8.
+    default: return Utf8ToAnsi(std::strerror(error));
   }
 }

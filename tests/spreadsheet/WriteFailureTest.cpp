@@ -372,8 +372,10 @@ TEST_F(FullDiskJournalTest, ALongTextIsNeverCutUnseen) {
         // Part for part but for the time it was made.
         const PackageParts parts = ReadPackageParts(outcome.path);
         ASSERT_EQ(parts.size(), whole.size());
-        for (std::size_t i = 0; i < parts.size(); ++i)
-          if (parts[i].first != "docProps/core.xml") EXPECT_TRUE(parts[i] == whole[i]) << parts[i].first;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+          if (parts[i].first == "docProps/core.xml") continue;
+          EXPECT_TRUE(parts[i] == whole[i]) << parts[i].first;
+        }
         fs::remove(outcome.path);
       } else {
         EXPECT_NE(outcome.message.find("Не удалось записать отчёт в файл"), std::string::npos) << outcome.message;

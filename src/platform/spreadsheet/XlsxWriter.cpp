@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <locale.h>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
 #include "platform/System.h"
+#include "platform/SystemErrorText.h"
 #include "platform/spreadsheet/FailedWrite.h"
 #include "platform/spreadsheet/ServerErrors.h"
 #include "platform/spreadsheet/SheetDigest.h"
@@ -28,7 +28,7 @@ namespace {
 // The reason is libxlsxwriter's text, or null; the error an errno, or 0.
 [[noreturn]] void Fail(const std::string& systemPath, const char* reason, int error = 0) {
   const std::string library = reason != nullptr ? reason : "";
-  Log("Can't write workbook '" + FromSystemPath(systemPath) + "': " + (error != 0 ? std::strerror(error) : "") +
+  Log("Can't write workbook '" + FromSystemPath(systemPath) + "': " + (error != 0 ? SystemErrorText(error) : "") +
           (error != 0 && !library.empty() ? ": " : "") + library + "...",
       1);
   throw Exception(WorkbookNotWrittenMessage(systemPath, library, RoomAfterError(error)));
@@ -41,7 +41,7 @@ namespace {
   Log("Workbook '" + FromSystemPath(systemPath) + "' not whole: part '" + fault.part + "': " + fault.detail +
           "; the sheet holds rows " + std::to_string(fault.found.rows) + " of " + std::to_string(handed.rows) +
           ", cells " + std::to_string(fault.found.cells) + " of " + std::to_string(handed.cells) +
-          (room.error != 0 ? std::string("; likely cause: ") + std::strerror(room.error) : std::string()) + "...",
+          (room.error != 0 ? "; likely cause: " + SystemErrorText(room.error) : AnsiString()) + "...",
       1);
   throw Exception(WorkbookIncompleteMessage(systemPath, room));
 }
