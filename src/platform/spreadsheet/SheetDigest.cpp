@@ -76,11 +76,19 @@ void SheetDigest::Blank(int row, int column, std::uint32_t style) { Add(BlankKin
 void SheetDigest::Unreadable() { Add(BadKind, 0, 0, 0, 0); }
 
 double AsWrittenNumber(double number) {
+  // A whole number of up to 15 digits prints as its digits and reads back as itself; most of a
+  // report's numbers are, and printing costs more than all else of a cell.
+  if (std::fabs(number) < 1e15 && number == std::trunc(number)) return number;
+  // The rest mostly repeat, as the height of every row of a table does.
+  thread_local double last = 0, lastWritten = 0;
+  if (Bits(number) == Bits(last)) return lastWritten;
   char printed[LXW_ATTR_32];
   lxw_sprintf_dbl(printed, number);
   double read = 0;
   // A number that does not read back is none that the check can find either.
-  return ReadXmlNumber(printed, read) ? read : std::nan("");
+  last = number;
+  lastWritten = ReadXmlNumber(printed, read) ? read : std::nan("");
+  return lastWritten;
 }
 
 bool ReadXmlNumber(std::string_view text, double& number) {

@@ -393,7 +393,7 @@ class SheetReading {
   // A buffer for the next stretch: one given back, else a new one while few are out.
   Buffer* TakeBuffer() {
     std::unique_lock lock(mutex_);
-    given_.wait(lock, [this] { return !free_.empty() || buffers_.size() < 2 * Workers() + 2; });
+    given_.wait(lock, [this] { return !free_.empty() || buffers_.size() < Workers() + 2; });
     if (free_.empty()) {
       buffers_.push_back(std::make_unique<Buffer>());
       buffers_.back()->reserve(kStretch + 128 * 1024);
