@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/CodePages.h"
+
 namespace spreadsheet {
 
 enum SheetDigest::Kind : std::uint8_t { ColumnKind = 1, RowKind, NumberKind, TextKind, BooleanKind, BlankKind, BadKind };
@@ -23,21 +25,6 @@ std::uint64_t Bits(double number) {
 }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// A UTF-16 unit as UTF-8 would hold its code point; a half of a surrogate pair, which no
-// escape of a sound text pairs, takes three bytes as any other unit of its range.
-void AppendUnit(std::string& out, unsigned unit) {
-  if (unit < 0x80) {
-    out += static_cast<char>(unit);
-  } else if (unit < 0x800) {
-    out += static_cast<char>(0xC0 | (unit >> 6));
-    out += static_cast<char>(0x80 | (unit & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (unit >> 12));
-    out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (unit & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -121,7 +108,9 @@ std::uint64_t ShownTextHash(std::string_view text, std::string& scratch) {
     }
     if (!escape) continue;
     scratch.append(text, from, at - from);
-    AppendUnit(scratch, unit);
+    // A half of a surrogate pair, which no escape of a sound text pairs, takes three bytes as
+    // any other unit of its range.
+    AppendUtf8(scratch, unit);
     from = at + 7;
   }
   scratch.append(text, from);
