@@ -267,7 +267,7 @@ class SheetReading {
       const std::size_t end = rest.rfind(kRowsEnd);
       // Without it, all that is left is the worksheet's end as far as it goes.
       const std::size_t rows = end == std::string_view::npos ? 0 : end;
-      if (rows > 0) Dispatch(rows);
+      if (rows > 0) Dispatch(rows, true);
       Frame(piece_->data(), filled_, true);
     } else {
       Frame(piece_ ? piece_->data() : "", filled_, true);
@@ -301,7 +301,7 @@ class SheetReading {
         searched_ = filled_ - kRowStart.size() + 1;
         return;
       }
-      Dispatch(at);
+      Dispatch(at, false);
     }
   }
 
@@ -318,8 +318,9 @@ class SheetReading {
     searched_ = 0;
   }
 
-  // The first size bytes of the stretch at hand go to a parser; the rest stays.
-  void Dispatch(std::size_t size) {
+  // The first size bytes of the stretch at hand go to a parser; the rest stays. A sheet of one
+  // stretch, the last, is read here: starting parsers for it would cost more than they save.
+  void Dispatch(std::size_t size, bool last) {
     Buffer* next = TakeBuffer();
     next->assign(piece_->begin() + static_cast<std::ptrdiff_t>(size), piece_->begin() + static_cast<std::ptrdiff_t>(filled_));
     piece_->resize(size);
@@ -328,7 +329,7 @@ class SheetReading {
     filled_ = next->size();
     searched_ = 0;
     const std::size_t index = stretches_++;
-    if (workers_.empty() && Workers() > 0) StartWorkers();
+    if (workers_.empty() && !last && Workers() > 0) StartWorkers();
     if (workers_.empty()) return ReadStretch(index, *stretch), GiveBack(stretch);
     std::lock_guard lock(mutex_);
     queue_.push_back({index, stretch});
